@@ -50,21 +50,24 @@ TEST(SqlRowFormTest, TimesThatColumnsCannotHoldAreRefused)
     EXPECT_EQ(time->counter, "65535");
 }
 
-TEST(SqlAddressTest, ThePasswordIsNeverTold)
+TEST(SqlAddressTest, APasswordIsNeitherTakenNorTold)
 {
-    for (const char* text :
-         {"host=bank dbname=kursy user=jan password=tajne", "postgresql://jan:tajne@bank/kursy"}) {
-        SCOPED_TRACE(text);
-        const SqlAddress address(text);
-        EXPECT_EQ(address.GetDescription(), "kursy @ bank");
-        EXPECT_NE(address.GetConnection().find("'tajne'"), std::string::npos);
-    }
-    for (const char* text : {"tajne", "password = 'tajne", "host=bank tajne", "hasło=tajne"}) {
+    EXPECT_EQ(SqlAddress("postgresql://jan@bank/kursy").GetDescription(), "kursy @ bank");
+    const std::pair<const char*, bool> cases[] = {{"host=bank dbname=kursy user=jan password=tajne", true},
+                                                  {"postgresql://jan:tajne@bank/kursy", true},
+                                                  {"postgresql://jan@bank/kursy?password=tajne", true},
+                                                  {"host=bank sslpassword=tajne", true},
+                                                  {"tajne", false},
+                                                  {"password = 'tajne", false},
+                                                  {"host=bank tajne", false},
+                                                  {"hasło=tajne", false}};
+    for (const auto& [text, isPassword] : cases) {
         SCOPED_TRACE(text);
         try {
             const SqlAddress address(text);
             ADD_FAILURE() << "taken";
         } catch (const std::invalid_argument& refusal) {
+            EXPECT_EQ(dynamic_cast<const GivenPassword*>(&refusal) != nullptr, isPassword);
             EXPECT_EQ(std::string(refusal.what()).find("tajne"), std::string::npos);
         }
     }
@@ -74,7 +77,7 @@ TEST(SqlAddressTest, WhatTheUserSaysWins)
 {
     EXPECT_TRUE(SqlAddress(" \n").IsEmpty());
     EXPECT_EQ(SqlAddress("host=a").GetPatience(), std::chrono::seconds(5));
-    const SqlAddress address(R"(host='a b' password='\'\\' keepalives_idle=77 connect_timeout=9)");
+    const SqlAddress address(R"(host='a b' options='\'\\' keepalives_idle=77 connect_timeout=9)");
     EXPECT_EQ(address.GetPatience(), std::chrono::seconds(9));
     EXPECT_NE(address.GetConnection().find("keepalives_idle='77'"), std::string::npos);
     EXPECT_EQ(SqlAddress(address.GetConnection()).GetConnection(), address.GetConnection());
