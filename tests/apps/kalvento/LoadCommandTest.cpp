@@ -82,18 +82,19 @@ TEST_F(LoadCommandTest, WhatOthersSaidOfAnInstrumentStays)
     EXPECT_EQ(m_writer->GetRowCount("PKO"), 3U);
 }
 
-TEST(LoadCommandRefusalTest, ADatabaseThatIsNotThereIsNamedWithoutThePassword)
+TEST(LoadCommandRefusalTest, ADatabaseThatIsNotThereIsNamedAndAPasswordIsNot)
 {
-    for (const char* connection : {"host=127.0.0.1 port=1 user=jan password=tajne dbname=kursy",
-                                   "postgresql://jan:tajne@127.0.0.1:1/kursy",
-                                   "hots=127.0.0.1 password=tajne", "postgresql://jan:tajne@["}) {
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {"host=127.0.0.1 port=1 user=jan dbname=kursy", 1, "Connection refused"},
+        {"postgresql://jan:tajne@127.0.0.1:1/kursy", 2, "~/.pgpass"},
+        {"hots=127.0.0.1 password=tajne", 2, "--database"},
+        {"postgresql://jan:tajne@[", 2, "--database"}};
+    for (const auto& [connection, exitCode, told] : cases) {
         SCOPED_TRACE(connection);
         const ToolRun run =
             RunToolHere({"load", "-", "--symbol", "PKO", "--database", connection}, S_header + S_first);
-        const bool isAddress = std::string(connection).find("kursy") != std::string::npos;
-        EXPECT_EQ(run.exitCode, isAddress ? 1 : 2);
+        EXPECT_EQ(run.exitCode, exitCode);
         EXPECT_EQ(run.err.find("tajne"), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find(isAddress ? "Connection refused" : "--database"), std::string::npos)
-            << run.err;
+        EXPECT_NE(run.err.find(told), std::string::npos) << run.err;
     }
 }
