@@ -87,6 +87,7 @@ TEST(LoadCommandRefusalTest, ADatabaseThatIsNotThereIsNamedAndAPasswordIsNot)
     const std::tuple<const char*, int, const char*> cases[] = {
         {"host=127.0.0.1 port=1 user=jan dbname=kursy", 1, "Connection refused"},
         {"postgresql://jan:tajne@127.0.0.1:1/kursy", 2, "~/.pgpass"},
+        {"", 2, "--database"},
         {"hots=127.0.0.1 password=tajne", 2, "--database"},
         {"postgresql://jan:tajne@[", 2, "--database"}};
     for (const auto& [connection, exitCode, told] : cases) {
